@@ -6,6 +6,7 @@
 #include "support/temp_folder.hpp"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 namespace quill1xml::cli {
 namespace {
 
+using ::testing::ContainsRegex;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -38,7 +40,9 @@ protected:
     Played play(std::istream& in, bool terminal = false, const JobOptions& options = {}) {
         std::ostringstream out;
         std::ostringstream err;
-        const int status = playJob(fake_.environment(), {in, out, err, terminal}, options);
+        Progress progress(err, terminal);
+        Exchanges exchanges(fake_.environment(), progress, report_);
+        const int status = playJob(exchanges, {in, out, err}, options);
         return {status, out.str(), err.str()};
     }
 
@@ -58,6 +62,7 @@ protected:
     }
 
     testing::ScriptedEnvironment fake_;
+    ExchangeReport report_;
 };
 
 TEST_F(JobTest, PrintsWhatMethodsReturn) {
@@ -176,6 +181,103 @@ TEST_F(JobTest, ShowsProgressAsLinesOrAsABar) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_THAT(broken.err, HasSubstr("WebStoreTax1.tmp: import 1\nline 5: Send: error 440 "));
     EXPECT_THAT(broken.err, HasSubstr("\n    WebStoreCurrency1.tmp: Automation error: "));
+}
+
+TEST_F(JobTest, TellsAndLogsEachExchange) {
+    const testing::TempFolder folder;
+    report_ = {.verbose = true, .log = (folder.path() / "log").string()};
+    const std::string send = job + R"({"Send":{"strDestinationURL":"http://u:secret@shop/in?key=secret"}})";
+    accept(1);
+    fake_.http->reply("<Receipt><Error Number=\"5\" Source=\"A\" Description=\"No&#x9B;\"/></Receipt>", 500);
+    EXPECT_THAT(
+        play(send).err,
+        ContainsRegex("^WebStoreTax1.tmp: [0-9]+ bytes in [0-9]+ ms, import 1\n.1/2. WebStoreTax1.tmp: import 1\n"
+                      "WebStoreCurrency1.tmp: [0-9]+ bytes in [0-9]+ ms, HTTP 500\nline 5: Send: error 5 "));
+    EXPECT_THAT(play(send).err, ContainsRegex("WebStoreTax1.tmp: [0-9]+ bytes in [0-9]+ ms, no answer\nline 5: "));
+    fake_.http->reply("<Store/>");
+    EXPECT_THAT(play(R"({"ReceiveOrders":{"lngStoreID":1,"strUserName":"u","strPassword":"secret",)"
+                     R"("strSourceURL":"HTTPS://shop"}})")
+                    .err,
+                ContainsRegex("^ReceiveOrders: 36 bytes in [0-9]+ ms, HTTP 200\n$"));
+
+    std::istringstream log(folder.bytes(u"log"));
+    std::string text;
+    for (const char* expected : {
+             R"({"kind":"Send","url":"http://shop/in","packet":"WebStoreTax1.tmp","status":200,"receipt":1})",
+             R"({"kind":"Send","url":"http://shop/in","packet":"WebStoreCurrency1.tmp","status":500,)"
+             R"("error":"Server: No\u009b"})",
+             R"({"kind":"Send","url":"http://shop/in","packet":"WebStoreTax1.tmp",)"
+             R"("error":"Automation error: no connection"})",
+             R"({"kind":"ReceiveOrders","url":"HTTPS://shop/","status":200})",
+         }) {
+        ASSERT_TRUE(std::getline(log, text));
+        auto line = nlohmann::ordered_json::parse(text);
+        EXPECT_THAT(line["time"].get<std::string>(),
+                    ContainsRegex("^[0-9]{4}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9][.][0-9]{3}Z$"));
+        EXPECT_GT(line["bytes"], 30);
+        EXPECT_GE(line["milliseconds"], 0);
+        for (const char* name : {"time", "bytes", "milliseconds"}) line.erase(name);
+        EXPECT_EQ(line, nlohmann::ordered_json::parse(expected));
+    }
+    EXPECT_FALSE(std::getline(log, text));
+
+    // Of a log that cannot be written there is one word, whether it shows at once or later.
+    for (const std::string& file : {folder.path().string(), std::string("/dev/full")}) {
+        report_ = {.log = file};
+        accept(2);
+        const Played played = play(send);
+        EXPECT_EQ(played.status, 0);
+        const std::size_t told = played.err.find("warning: the log " + file + " cannot be written: ");
+        EXPECT_NE(told, std::string::npos) << played.err;
+        EXPECT_EQ(played.err.find("warning: the log", told + 1), std::string::npos) << played.err;
+    }
+}
+
+TEST_F(JobTest, AnArchiveFolderIsThereBeforeAnythingIsSent) {
+    const testing::TempFolder folder;
+    folder.create(u"file", "");
+    const std::string names = R"({"lngStoreID":1,"strUserName":"u","strPassword":"p","strSourceURL":"s",)";
+    const struct {
+        std::string call;
+        const char* archive;
+        std::size_t posts;
+    } cases[] = {
+        {R"("Send":{)", "/none", 0},
+        {R"("Send":{"strSource":"Memory",)", "/file", 0},
+        {R"("SendTempFile":{"strTempFile":"Tax",)", "/none", 0},
+        {R"("ReceiveOrders":)" + names, "/none", 0},
+        {R"("ReceiveOrders":)" + names, "", 1},
+    };
+    for (const auto& c : cases) {
+        fake_.http->requests.clear();
+        const std::string archive = folder.path().string() + c.archive;
+        const Played played = play(job + "{" + c.call + "\"strArchivePath\":\"" + archive + "\"}}");
+        EXPECT_EQ(played.status, 1);
+        EXPECT_EQ(fake_.http->requests.size(), c.posts) << c.call;
+        const bool tells = played.err.find(": error 76 (Quill1XML): Path not found: " + archive) != std::string::npos;
+        EXPECT_EQ(tells, c.posts == 0) << played.err;
+    }
+    // Nothing of these is archived.
+    EXPECT_EQ(play(R"({"Send":{"strSource":"none","strArchivePath":"/none"}})").status, 0);
+}
+
+TEST(Progress, ShowsOnATerminalWhomItWaitsFor) {
+    using std::chrono::seconds;
+    std::ostringstream out;
+    Progress progress(out, true);
+    progress.waiting({u"shop", seconds(5), seconds(300)});
+    progress.waiting({});
+    progress.start(2);
+    progress.packet(u"A", 1);
+    progress.waiting({u"shop", seconds(4), seconds(300)});
+    progress.waiting({std::u16string(41, u'x'), seconds(45), seconds(300)});
+    progress.print("line");
+    progress.finish();
+    const std::string bar = "[" + std::string(15, '#') + std::string(15, '.') + "] 1/2 A: import 1";
+    const std::string clear = "\r\x1b[K";
+    EXPECT_EQ(out.str(), "waiting 5 s of 300 for shop" + clear + clear + bar + clear +
+                             "[1/2] waiting 45 s of 300 for " + std::string(39, 'x') + "…" + clear + "line\n" + bar +
+                             "\n");
 }
 
 TEST_F(JobTest, WarnsOfPacketsThatSendWouldDeleteUnsent) {
